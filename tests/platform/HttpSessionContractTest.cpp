@@ -113,8 +113,8 @@ TYPED_TEST(HttpSessionContract, RefusesWhatBreaksItsRulesWithoutSendingIt) {
     request.method = "GET / HTTP/1.1\r\nX:";
     EXPECT_TRUE(refuses(request));
     request.method = "GET";
-    for (const char* address :
-         {"http://example.com/", "http://192.0.2.1/", "ftp://localhost/", "file:///etc/passwd"}) {
+    for (const char* address : {"http://example.com/", "http://192.0.2.1/", "ftp://localhost/",
+                                "https://user:secret@localhost/", "file:///etc/passwd"}) {
         request.url = *Url::parse(address);
         EXPECT_TRUE(refuses(request)) << address;
     }
